@@ -30,6 +30,7 @@
 #include <iostream>
 #include <map>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <random>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -79,9 +80,17 @@ bool eventually(Condition condition, seconds limit = seconds(20))
 // A mosquitto of the test's own, started on `port` and stopped by its process number.
 class Broker {
 public:
-    Broker(const fs::path &folder, int brokerPort) : config(folder / "mosquitto.conf"), port(brokerPort)
+    // With `passwords`, a mosquitto_passwd file, only those users may log in.
+    Broker(const fs::path &folder, int brokerPort, const fs::path &passwords = {})
+        : config(folder / "mosquitto.conf"), port(brokerPort)
     {
-        std::ofstream(config) << "listener " << port << " 127.0.0.1\nallow_anonymous true\n";
+        std::ofstream file(config);
+        // As whoever runs the test: mosquitto started by root would drop to a user of its own.
+        file << "user " << getpwuid(getuid())->pw_name << "\nlistener " << port << " 127.0.0.1\n";
+        if (passwords.empty())
+            file << "allow_anonymous true\n";
+        else
+            file << "allow_anonymous false\npassword_file " << passwords.string() << "\n";
     }
     ~Broker() { stop(); }
     bool start()
@@ -129,6 +138,7 @@ public:
         std::string problem;
         connection->start(&problem);
     }
+    ~Listener() { connection->stop(); }  // before the maps its thread writes go
     std::optional<std::string> payload(const std::string &topic) const
     {
         const std::lock_guard<std::mutex> hold(lock);
@@ -266,6 +276,10 @@ protected:
     // What the download computes for the test's moment, as stored bytes: what `tavorin-cli plan` prints.
     std::vector<std::vector<uint8_t>> plan() const
     {
+        // The driver's buffer is shared with the helper's threads.
+        std::unique_lock<std::mutex> hold;
+        if (service)
+            hold = std::unique_lock<std::mutex>(service->driverInUse());
         bool anyEvent = false;
         encodeDocumentEvents(document.modules, document.eventRepeat, &anyEvent);
         std::vector<std::vector<uint8_t>> records;
@@ -499,4 +513,55 @@ TEST_F(Bridge, AThousandCommandsInABurstEndAsTheLastOnes)
     EXPECT_LE(executed, 1000u);
     EXPECT_GE(executed, switched.size());
     EXPECT_LT(usage.ru_maxrss, 200 * 1024);
+}
+
+// The helper as the command line starts it: the broker from --mqtt, the password from a file. A
+// refused login is logged once however often the bridge tries again, and it does not hold back
+// the download at start; the right password logs in.
+TEST_F(Bridge, TheHelperLogsInWithItsPasswordFileAndARefusalIsLoggedOnce)
+{
+    listener.reset();
+    broker.reset();
+    const fs::path passwords = home / "passwords";
+    ASSERT_EQ(std::system(("mosquitto_passwd -c -b '" + passwords.string() + "' tavorin secret").c_str()), 0);
+    broker = std::make_unique<Broker>(home, port, passwords);
+    ASSERT_TRUE(broker->start());
+    setDateTimeSource({});  // a process of its own runs on the real clock
+
+    const auto runHelper = [this](const std::string &password, const std::string &until) {
+        std::ofstream(home / "password") << password << "\n";
+        const std::string address = "mqtt://tavorin@127.0.0.1:" + std::to_string(port);
+        const pid_t helper = fork();
+        if (helper == 0) {
+            execl(TAVORIN_HELPER_PATH, "tavorin-helper", "--mqtt", address.c_str(), "--mqtt-password-file",
+                  (home / "password").c_str(), static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        const bool seen = eventually([&] { return log().find(until) != std::string::npos; });
+        if (seen)
+            std::this_thread::sleep_for(milliseconds(1500));  // room for the retries that must not be logged
+        kill(helper, SIGTERM);
+        int status = 0;
+        waitpid(helper, &status, 0);
+        return seen && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    const std::string refused = "The MQTT broker mqtt://tavorin@127.0.0.1:" + std::to_string(port) + " refused the connection: not authorised.";
+    ASSERT_TRUE(runHelper("wrong", refused)) << log();
+    EXPECT_EQ(occurrences(log(), refused), 1) << log();
+    EXPECT_NE(log().find("-- Events sent."), std::string::npos) << "the download at start went ahead:\n" << log();
+    EXPECT_EQ(log().find("wrong"), std::string::npos) << "the password is in the log";
+    ASSERT_TRUE(runHelper("secret", "Connected to the MQTT broker mqtt://tavorin@127.0.0.1:" + std::to_string(port) + ".")) << log();
+
+    const auto exitStatusFor = [](const char *address) {
+        const pid_t helper = fork();
+        if (helper == 0) {
+            execl(TAVORIN_HELPER_PATH, "tavorin-helper", "--mqtt", address, static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(helper, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(exitStatusFor("mqtt://tavorin:secret@127.0.0.1"), 2) << "a password on the command line is refused";
+    EXPECT_EQ(exitStatusFor("ftp://host"), 2);
 }
